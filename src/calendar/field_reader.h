@@ -37,6 +37,7 @@ class FieldReader {
   std::string contents_;
   std::size_t position_ = 0;
   long fieldsRead_ = 0;
+  bool afterComma_ = false;  // the last field ended at a comma, so one more follows
 };
 
 }  // namespace quorvel
