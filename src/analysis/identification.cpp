@@ -72,16 +72,38 @@ std::string CodeOf(const PerLine<char>& bits) {
   return code;
 }
 
-// Palace line, soul label and name of one hexagram.
-Identity DrawIdentity(std::string_view code, double palaceX, double palaceY, double labelX,
-                      double labelY, double nameX, double nameY, ChartSurface& surface) {
+// Where one hexagram's palace line, soul label, name, 世 and 應 stand.
+struct HexagramPlaces {
+  double palaceX, palaceY;
+  double labelX, labelY;
+  double nameX, nameY;
+  double shiYingColumn;
+};
+constexpr HexagramPlaces PrimaryPlaces = {PrimaryPalaceX,      PrimaryPalaceY, PrimaryLabelX,
+                                          PrimaryLabelY,       PrimaryNameX,   PrimaryNameY,
+                                          PrimaryShiYingColumn};
+constexpr HexagramPlaces ChangedPlaces = {ChangedPalaceX,      ChangedPalaceY, ChangedLabelX,
+                                          ChangedLabelY,       ChangedNameX,   ChangedNameY,
+                                          ChangedShiYingColumn};
+
+struct Identified {
+  int palace;
+  ShiYing shiYing;
+};
+
+// Finds the hexagram of the code and draws its palace line, soul label, name, 世 and 應.
+Identified DrawIdentity(std::string_view code, const HexagramPlaces& places,
+                        ChartSurface& surface) {
   const Identity id = FindHexagram(code);
   if (id.palace == 0) throw QuorvelError("卦碼 " + std::string(code) + " 不在六十四卦表中");
-  surface.PlaceText(palaceX, palaceY, {TrigramNames[id.palace], id.generation, "宮"});
-  if (id.generation == 7) surface.PlaceText(labelX, labelY, "遊魂卦");
-  if (id.generation == 8) surface.PlaceText(labelX, labelY, "歸魂卦");
-  surface.PlaceText(nameX, nameY, HexagramNames[id.palace][id.generation]);
-  return id;
+  surface.PlaceText(places.palaceX, places.palaceY, {TrigramNames[id.palace], id.generation, "宮"});
+  if (id.generation == 7) surface.PlaceText(places.labelX, places.labelY, "遊魂卦");
+  if (id.generation == 8) surface.PlaceText(places.labelX, places.labelY, "歸魂卦");
+  surface.PlaceText(places.nameX, places.nameY, HexagramNames[id.palace][id.generation]);
+  const ShiYing shiYing = ShiYingByGeneration[id.generation];
+  surface.PlaceText(places.shiYingColumn, layout::LineRow(shiYing.shi), "世");
+  surface.PlaceText(places.shiYingColumn, layout::LineRow(shiYing.ying), "應");
+  return {id.palace, shiYing};
 }
 
 bool IsYangValue(const FieldValue& value) {
@@ -95,28 +117,20 @@ void IdentifyHexagrams(ChartRunState& state, ChartSurface& surface) {
   state.PrimaryCode = CodeOf(state.PrimaryBits);
   state.ChangedCode = CodeOf(state.ChangedBits);
 
-  const Identity primary =
-      DrawIdentity(state.PrimaryCode, PrimaryPalaceX, PrimaryPalaceY, PrimaryLabelX, PrimaryLabelY,
-                   PrimaryNameX, PrimaryNameY, surface);
+  const Identified primary = DrawIdentity(state.PrimaryCode, PrimaryPlaces, surface);
   state.PrimaryPalace = primary.palace;
-  state.ShiLine = ShiYingByGeneration[primary.generation].shi;
-  state.YingLine = ShiYingByGeneration[primary.generation].ying;
-  surface.PlaceText(PrimaryShiYingColumn, layout::LineRow(state.ShiLine), "世");
-  surface.PlaceText(PrimaryShiYingColumn, layout::LineRow(state.YingLine), "應");
+  state.ShiLine = primary.shiYing.shi;
+  state.YingLine = primary.shiYing.ying;
 
   // 卦身: the 世 line's number, or six more for a yin 世 line.
   int bodyBranch = IsYangValue(state.LineValues[state.ShiLine]) ? state.ShiLine : state.ShiLine + 6;
   if (bodyBranch > 12) bodyBranch -= 12;
   surface.PlaceText(BodyX, BodyY, {"卦身:", BranchName(bodyBranch)});
 
-  const Identity changed =
-      DrawIdentity(state.ChangedCode, ChangedPalaceX, ChangedPalaceY, ChangedLabelX, ChangedLabelY,
-                   ChangedNameX, ChangedNameY, surface);
+  const Identified changed = DrawIdentity(state.ChangedCode, ChangedPlaces, surface);
   state.ChangedPalace = changed.palace;
-  state.ChangedShiLine = ShiYingByGeneration[changed.generation].shi;
-  state.ChangedYingLine = ShiYingByGeneration[changed.generation].ying;
-  surface.PlaceText(ChangedShiYingColumn, layout::LineRow(state.ChangedShiLine), "世");
-  surface.PlaceText(ChangedShiYingColumn, layout::LineRow(state.ChangedYingLine), "應");
+  state.ChangedShiLine = changed.shiYing.shi;
+  state.ChangedYingLine = changed.shiYing.ying;
 }
 
 }  // namespace quorvel

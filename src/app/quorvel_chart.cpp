@@ -70,16 +70,8 @@ int RunChart(const std::vector<std::string>& args, const std::filesystem::path& 
       record.Minute = FieldValue::Number(command.date[4]);
       break;
     case MomentSource::Pillars:
-      record.CASEA = TypedPillars;
+      ApplyTypedPillars(command.pillars, record);
       environment.typedPillarOptionSelected = true;
-      record.古Y1 = command.pillars[0];
-      record.古Y2 = command.pillars[1];
-      record.古M1 = command.pillars[2];
-      record.古M2 = command.pillars[3];
-      record.古D1 = command.pillars[4];
-      record.古D2 = command.pillars[5];
-      record.古H1 = command.pillars[6];
-      record.古H2 = static_cast<std::int16_t>(command.pillars[7]);
       break;
     case MomentSource::Now:
     case MomentSource::Record:

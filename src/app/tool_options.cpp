@@ -83,4 +83,16 @@ void ApplyLines(const std::string& lines, CastRecord& record) {
   }
 }
 
+void ApplyTypedPillars(const std::array<int, 8>& pillars, CastRecord& record) {
+  record.CASEA = TypedPillars;
+  record.古Y1 = pillars[0];
+  record.古Y2 = pillars[1];
+  record.古M1 = pillars[2];
+  record.古M2 = pillars[3];
+  record.古D1 = pillars[4];
+  record.古D2 = pillars[5];
+  record.古H1 = pillars[6];
+  record.古H2 = static_cast<std::int16_t>(pillars[7]);
+}
+
 }  // namespace quorvel

@@ -31,4 +31,7 @@ ChartCommand ParseChartCommand(const std::vector<std::string>& args);
 // character leaves the line empty.
 void ApplyLines(const std::string& lines, CastRecord& record);
 
+// The eight typed pillar indices, year stem first, for the typed-pillar mode.
+void ApplyTypedPillars(const std::array<int, 8>& pillars, CastRecord& record);
+
 }  // namespace quorvel

@@ -28,16 +28,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::string ChartOf(const GoldenCast& cast) {
   CastRecord record;
-  record.CASEA = TypedPillars;
+  ApplyTypedPillars(cast.pillars, record);
   ApplyLines(cast.lines, record);
-  record.古Y1 = cast.pillars[0];
-  record.古Y2 = cast.pillars[1];
-  record.古M1 = cast.pillars[2];
-  record.古M2 = cast.pillars[3];
-  record.古D1 = cast.pillars[4];
-  record.古D2 = cast.pillars[5];
-  record.古H1 = cast.pillars[6];
-  record.古H2 = static_cast<std::int16_t>(cast.pillars[7]);
   std::string message;
   RunEnvironment environment;
   environment.typedPillarOptionSelected = true;
