@@ -26,7 +26,8 @@ std::size_t SequenceLength(unsigned char lead) {
 
 class Grid {
  public:
-  void Write(int row, int column, const std::string& text) {
+  // Returns the column after the text.
+  int Write(int row, int column, const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t length =
           std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -36,6 +37,7 @@ class Grid {
       column += width;
       i += length;
     }
+    return column;
   }
 
   std::string Render() const {
@@ -88,7 +90,7 @@ std::string LayOutAsText(const ChartSurface& surface) {
       penRow = static_cast<int>(std::lround(placement.y - ChartScale::Top));
       penColumn = static_cast<int>(std::lround(placement.x / ChartScale::Right * CellsAcross));
     }
-    grid.Write(penRow, penColumn, placement.text);
+    penColumn = grid.Write(penRow, penColumn, placement.text);
     if (placement.lineEnd) {
       ++penRow;
       penColumn = 0;
