@@ -11,8 +11,8 @@
 #include "error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("quorvel-fuzz-" + std::to_string(getpid()) + ".DAT");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("quorvel-fuzz-" + std::to_string(getpid()) + ".DAT");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
