@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -29,6 +30,24 @@ std::string QuotedForMessage(const std::string& text) {
   return "「" + text.substr(0, cut) + "…」";
 }
 
+// The common case of the data files, read without the general number parser:
+// an optional sign and up to 15 digits, which a double holds exactly.
+bool ReadsPlainInteger(std::string_view text, double& value) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  const std::size_t digits = text.size() - at;
+  if (digits == 0 || digits > 15) return false;
+  long long whole = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c < '0' || c > '9') return false;
+    whole = whole * 10 + (c - '0');
+  }
+  value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  return true;
+}
+
 int WholeNumberOrThrow(double value, const std::string& fileName, long position) {
   if (value != std::trunc(value)) {
     throw QuorvelError("資料檔 " + fileName + " 第 " + std::to_string(position) + " 個欄位「" +
@@ -44,60 +63,73 @@ int WholeNumberOrThrow(double value, const std::string& fileName, long position)
 }  // namespace
 
 FieldReader::FieldReader(const std::filesystem::path& file) : fileName_(file.filename().string()) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) throw QuorvelError("找不到資料檔 " + fileName_);
-  const auto size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (error || !in) throw QuorvelError("無法開啟資料檔 " + fileName_);
-  contents_.resize(size);
-  in.read(contents_.data(), static_cast<std::streamsize>(size));
-  if (in.gcount() != static_cast<std::streamsize>(size)) {
-    throw QuorvelError("無法讀取資料檔 " + fileName_);
+  if (!in) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) throw QuorvelError("找不到資料檔 " + fileName_);
+    throw QuorvelError("無法開啟資料檔 " + fileName_);
   }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) throw QuorvelError("無法讀取資料檔 " + fileName_);
+  contents_.resize(static_cast<std::size_t>(size));
+  in.read(contents_.data(), size);
+  if (in.gcount() != size) throw QuorvelError("無法讀取資料檔 " + fileName_);
   // A byte-order mark left by an editor is not part of the first field.
   if (contents_.starts_with("\xEF\xBB\xBF")) position_ = 3;
 }
 
-std::optional<FieldValue> FieldReader::Next() {
-  const std::string_view text = contents_;
-  const std::size_t size = text.size();
+std::optional<std::string_view> FieldReader::NextText() {
+  const char* const text = contents_.data();
+  const std::size_t size = contents_.size();
+  std::size_t at = position_;
   // After a comma another field follows, even an empty one at the end of the
   // line or file; otherwise empty lines carry no field and are passed over.
   for (;;) {
-    while (position_ < size && IsBlank(text[position_])) ++position_;
-    if (afterComma_ || position_ >= size || !IsLineEnd(text[position_])) break;
-    ++position_;
+    while (at < size && IsBlank(text[at])) ++at;
+    if (afterComma_ || at >= size || !IsLineEnd(text[at])) break;
+    ++at;
   }
-  if (position_ >= size && !afterComma_) return std::nullopt;
+  if (at >= size && !afterComma_) {
+    position_ = at;
+    return std::nullopt;
+  }
 
-  const std::size_t start = position_;
-  std::size_t end = text.find_first_of(",\r\n", start);
-  if (end == std::string_view::npos) end = size;
-  afterComma_ = end < size && text[end] == ',';
-  position_ = end < size ? end + 1 : size;
-  if (end < size && text[end] == '\r' && position_ < size && text[position_] == '\n') ++position_;
-
-  std::size_t last = end;
+  const std::size_t start = at;
+  while (at < size && text[at] != ',' && !IsLineEnd(text[at])) ++at;
+  std::size_t last = at;
   while (last > start && IsBlank(text[last - 1])) --last;
-  const std::string_view field = text.substr(start, last - start);
+  afterComma_ = at < size && text[at] == ',';
+  if (at < size) {
+    if (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n') ++at;
+    ++at;
+  }
+  position_ = at;
   ++fieldsRead_;
+  return std::string_view(text + start, last - start);
+}
+
+std::optional<FieldValue> FieldReader::Next() {
+  const std::optional<std::string_view> text = NextText();
+  if (!text) return std::nullopt;
   double number = 0;
-  if (ReadsAsNumber(field, &number)) return FieldValue::Number(number);
-  return FieldValue::Text(std::string(field));
+  if (ReadsAsNumber(*text, &number)) return FieldValue::Number(number);
+  return FieldValue::Text(std::string(*text));
 }
 
 double FieldReader::NextNumber() {
-  const long position = fieldsRead_ + 1;
-  const std::optional<FieldValue> field = Next();
-  if (!field) {
-    throw QuorvelError("資料檔 " + fileName_ + " 在第 " + std::to_string(position) +
+  const std::optional<std::string_view> text = NextText();
+  if (!text) {
+    throw QuorvelError("資料檔 " + fileName_ + " 在第 " + std::to_string(fieldsRead_ + 1) +
                        " 個欄位前就結束了");
   }
-  if (!field->IsNumber()) {
-    throw QuorvelError("資料檔 " + fileName_ + " 第 " + std::to_string(position) + " 個欄位" +
-                       QuotedForMessage(field->AsText()) + "不是數字");
+  double number = 0;
+  if (!ReadsPlainInteger(*text, number) && !ReadsAsNumber(*text, &number)) {
+    throw QuorvelError("資料檔 " + fileName_ + " 第 " + std::to_string(fieldsRead_) + " 個欄位" +
+                       QuotedForMessage(std::string(*text)) + "不是數字");
   }
-  return field->AsNumber();
+  return number;
 }
 
 int FieldReader::NextWholeNumber() {

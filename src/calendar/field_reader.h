@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/field_value.h"
 
@@ -33,6 +34,9 @@ class FieldReader {
   const std::string& FileName() const { return fileName_; }
 
  private:
+  // The next field's text, blanks around it trimmed, or nothing at the end.
+  std::optional<std::string_view> NextText();
+
   std::string fileName_;
   std::string contents_;
   std::size_t position_ = 0;
