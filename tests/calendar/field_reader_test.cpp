@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "calendar_test_support.h"
 #include "error.h"
-#include "temp_folder.h"
 
 namespace quorvel {
 namespace {
 
+using testing::ErrorOf;
 using testing::TempFolder;
 
 // Each field as "n:<number>" or "t:<text>", in reading order.
@@ -64,17 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"n:5", "n:6"}},
         LayoutCase{"EmptyFile", "", {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
-
-// The message the reader throws, or "" when it does not throw.
-template <typename Action>
-std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const QuorvelError& error) {
-    return error.what();
-  }
-  return "";
-}
 
 TEST(FieldReaderTest, MissingFileNamesTheFileNotThePath) {
   const TempFolder folder;
