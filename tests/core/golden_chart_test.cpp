@@ -41,12 +41,41 @@ std::string ChartOf(const GoldenCast& cast) {
   return tsv;
 }
 
-class GoldenChart : public testing::TestWithParam<GoldenCast> {};
+// A cast whose moment comes from the calendar: the clock, a typed date or a record.
+struct CalendarCast {
+  const char* name;
+  const char* lines;
+  int inputMode;
+  std::array<int, 5> moment;  // Republic-era year, month, day, hour, minute
+  bool linesAsNumbers;        // as a loaded record holds lines 1 to 5
+};
 
-TEST_P(GoldenChart, MatchesHandCheckedPlacements) {
-  const std::filesystem::path golden =
-      std::filesystem::path("golden") / (std::string(GetParam().name) + ".tsv");
-  const std::string actual = ChartOf(GetParam());
+std::string ChartOf(const CalendarCast& cast) {
+  CastRecord record;
+  record.CASEA = cast.inputMode;
+  ApplyLines(cast.lines, record);
+  if (cast.linesAsNumbers) {
+    for (int line = 1; line <= 5; ++line) {
+      if (!record.Line(line).IsEmpty()) {
+        record.Line(line) = FieldValue::Number(record.Line(line).AsNumber());
+      }
+    }
+  }
+  FieldValue* moment[] = {&record.Year, &record.Month, &record.Day, &record.Hour, &record.Minute};
+  for (int i = 0; i < 5; ++i) *moment[i] = FieldValue::Number(cast.moment[i]);
+  std::string message;
+  RunEnvironment environment;
+  environment.programFolder = QUORVEL_PROGRAM_DIR;
+  environment.showMessage = [&](const std::string& text) { message = text; };
+  ChartSurface surface;
+  ChartRun(record, environment, surface);
+  std::string tsv = FormatAsTsv(surface);
+  if (!message.empty()) tsv += "MSG\t\t" + message + "\n";
+  return tsv;
+}
+
+void CompareWithGolden(const std::string& name, const std::string& actual) {
+  const std::filesystem::path golden = std::filesystem::path("golden") / (name + ".tsv");
   if (std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary) << actual;
     GTEST_SKIP() << "wrote " << golden;
@@ -61,6 +90,34 @@ TEST_P(GoldenChart, MatchesHandCheckedPlacements) {
   }
   EXPECT_FALSE(std::getline(actualLines, got)) << "extra placement: " << got;
 }
+
+class GoldenChart : public testing::TestWithParam<GoldenCast> {};
+
+TEST_P(GoldenChart, MatchesHandCheckedPlacements) {
+  CompareWithGolden(GetParam().name, ChartOf(GetParam()));
+}
+
+class GoldenCalendarChart : public testing::TestWithParam<CalendarCast> {};
+
+TEST_P(GoldenCalendarChart, MatchesHandCheckedPlacements) {
+  if (!std::filesystem::exists(std::filesystem::path(QUORVEL_PROGRAM_DIR) / "MOONDAY.DAT")) {
+    GTEST_SKIP() << "no calendar data in " << QUORVEL_PROGRAM_DIR;
+  }
+  CompareWithGolden(GetParam().name, ChartOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, GoldenCalendarChart,
+    testing::Values(
+        // The first chart after start-up: the clock read, no line value written yet.
+        CalendarCast{"first_chart_after_startup", "000000", CurrentTime, {94, 1, 4, 14, 5}, false},
+        // A typed moment in the eleventh lunar month of year 93.
+        CalendarCast{"typed_time_2005_01_04", "132413", TypedTime, {94, 1, 4, 14, 5}, false},
+        // A loaded record in 閏二月 of 2023, lines 1 to 5 held as numbers.
+        CalendarCast{"record_leap_month_2023", "241321", RecordFile, {112, 3, 22, 23, 30}, true},
+        // Before the first lunar month of the data: the lunar date is empty.
+        CalendarCast{"before_the_data_1912", "111111", TypedTime, {1, 1, 5, 8, 0}, false}),
+    [](const testing::TestParamInfo<CalendarCast>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     TypedPillars, GoldenChart,
