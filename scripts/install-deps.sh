@@ -10,6 +10,7 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai
   libswe-dev swe-basic-data
   xvfb xauth clang-14 libclang-rt-14-dev
+  poppler-utils
 )
 
 missing=()

@@ -13,7 +13,16 @@
 #include "calendar/pillars.h"
 #include "chart/text_grid.h"
 #include "console/chart_run.h"
+#include "console/clock.h"
+#include "console/record_file.h"
 #include "error.h"
+
+#ifdef QUORVEL_CHART_PNG
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include "chart/chart_widget.h"
+#endif
 
 namespace {
 
@@ -52,6 +61,23 @@ void WriteOutput(const std::optional<std::filesystem::path>& file, const std::st
   std::filesystem::rename(temporary, *file);
 }
 
+// The chart as the window paints it, drawn offscreen.
+std::string ChartPng(const ChartSurface& surface) {
+#ifdef QUORVEL_CHART_PNG
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "quorvel-chart";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication application(argc, argv);
+  const QByteArray png = RenderChartPng(surface);
+  if (png.isEmpty()) throw QuorvelError("無法產生 PNG 圖檔");
+  return png.toStdString();
+#else
+  (void)surface;
+  throw QuorvelError("這個版本沒有視窗程式庫，無法輸出 png");
+#endif
+}
+
 int RunChart(const std::vector<std::string>& args, const std::filesystem::path& defaultFolder) {
   const ChartCommand command = ParseChartCommand(args);
   RunEnvironment environment;
@@ -73,10 +99,22 @@ int RunChart(const std::vector<std::string>& args, const std::filesystem::path& 
       ApplyTypedPillars(command.pillars, record);
       environment.typedPillarOptionSelected = true;
       break;
-    case MomentSource::Now:
+    case MomentSource::Now: {
+      record.CASEA = CurrentTime;
+      const ClockReading now = ReadSystemClock();
+      record.Year = FieldValue::Number(now.Year);
+      record.Month = FieldValue::Number(now.Month);
+      record.Day = FieldValue::Number(now.Day);
+      record.Hour = FieldValue::Number(now.Hour);
+      record.Minute = FieldValue::Number(now.Minute);
+      break;
+    }
     case MomentSource::Record:
+      record.CASEA = RecordFile;
+      ReadCastRecord(record, environment.programFolder, command.recordName);
+      break;
     case MomentSource::None:
-      throw QuorvelError("此版本尚未支援 --now 與 --record");
+      throw QuorvelError("請指定占卦時間：--now、--date、--pillars 或 --record");
   }
   if (command.lines) ApplyLines(*command.lines, record);
 
@@ -94,7 +132,9 @@ int RunChart(const std::vector<std::string>& args, const std::filesystem::path& 
       if (!message.empty()) output += message + "\n";
       break;
     case ChartFormat::Png:
-      throw QuorvelError("此版本尚未支援 png 輸出");
+      output = ChartPng(surface);
+      if (!message.empty()) std::cerr << "quorvel-chart: " << message << '\n';
+      break;
   }
   WriteOutput(command.outputFile, output);
   return 0;
