@@ -32,6 +32,29 @@ void BM_ChartRunTypedPillars(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRunTypedPillars);
 
+// The whole run with a typed moment: the seven data files are read again each time.
+void BM_ChartRunTypedTime(benchmark::State& state) {
+  CastRecord record;
+  record.CASEA = TypedTime;
+  const char* lines = "132413";
+  for (int line = 1; line <= 6; ++line) {
+    record.Line(line) = FieldValue::Text(std::string(1, lines[line - 1]));
+  }
+  record.Year = FieldValue::Number(120);
+  record.Month = FieldValue::Number(12);
+  record.Day = FieldValue::Number(31);
+  record.Hour = FieldValue::Number(23);
+  record.Minute = FieldValue::Number(59);
+  RunEnvironment environment;
+  environment.programFolder = QUORVEL_PROGRAM_DIR;
+  ChartSurface shown;
+  for (auto _ : state) {
+    ChartRun(record, environment, shown);
+    benchmark::DoNotOptimize(shown.Placements().data());
+  }
+}
+BENCHMARK(BM_ChartRunTypedTime)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
