@@ -137,4 +137,18 @@ int FieldReader::NextWholeNumber() {
   return WholeNumberOrThrow(value, fileName_, fieldsRead_);
 }
 
+bool FieldReader::EndsWithLineEnd() const {
+  // Blanks after the last line end carry no field.
+  const std::size_t last = contents_.find_last_not_of(" \t");
+  return last != std::string::npos && IsLineEnd(contents_[last]);
+}
+
+FieldReader OpenDataFile(const std::filesystem::path& folder, std::string_view name) {
+  FieldReader reader(folder / name);
+  if (!reader.EndsWithLineEnd()) {
+    throw QuorvelError("資料檔 " + std::string(name) + " 不完整：最後一行沒有行尾，檔案可能被截斷");
+  }
+  return reader;
+}
+
 }  // namespace quorvel

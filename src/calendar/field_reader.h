@@ -29,6 +29,9 @@ class FieldReader {
   // NextNumber that must also be a whole number.
   int NextWholeNumber();
 
+  // Whether the last line of the file has its line end (blanks after it aside).
+  bool EndsWithLineEnd() const;
+
   // How many fields have been read so far.
   long FieldsRead() const { return fieldsRead_; }
   const std::string& FileName() const { return fileName_; }
@@ -43,5 +46,10 @@ class FieldReader {
   long fieldsRead_ = 0;
   bool afterComma_ = false;  // the last field ended at a comma, so one more follows
 };
+
+// Opens one of the calendar data files of the folder. The files are written
+// with a line end after every line, so a file whose last line is open was cut
+// short; it is refused rather than read with its last number cut.
+FieldReader OpenDataFile(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace quorvel

@@ -65,7 +65,7 @@ LunarDate ConvertToLunar(const std::filesystem::path& folder, int year, int mont
   CheckCalendarDate(year, month, day);
   const int gregorianYear = year + kRepublicEraOffset;
 
-  FieldReader newYears(folder / "NEWYEAR.DAT");
+  FieldReader newYears = OpenDataFile(folder, "NEWYEAR.DAT");
   int newYearMonth = 0;
   int newYearDay = 0;
   for (int record = 1; record <= year; ++record) {
@@ -83,7 +83,7 @@ LunarDate ConvertToLunar(const std::filesystem::path& folder, int year, int mont
 
   long monthsBefore = 0;
   {
-    FieldReader monthCounts(folder / "MYEAR.DAT");
+    FieldReader monthCounts = OpenDataFile(folder, "MYEAR.DAT");
     for (int record = 1; record <= lunarYear - 1; ++record) {
       const int count = monthCounts.NextWholeNumber();
       if (count != 12 && count != 13) {
@@ -97,7 +97,7 @@ LunarDate ConvertToLunar(const std::filesystem::path& folder, int year, int mont
   // Record 1 is the month before lunar year 1, so the first month of lunar
   // year k is record 2 + the months of the years before it. Lunar year 0 has
   // only that one month in the data.
-  FieldReader months(folder / "MOONDAY.DAT");
+  FieldReader months = OpenDataFile(folder, "MOONDAY.DAT");
   if (lunarYear >= 1) {
     SkipMonthRecords(months, monthsBefore + 1 + (beforeNewYear ? kMonthsIntoPreviousYear : 0));
   }

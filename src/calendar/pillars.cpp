@@ -67,14 +67,14 @@ Pillars ComputePillars(const std::filesystem::path& folder, int year, int month,
 
   YearMonthTable termDays{};
   {
-    FieldReader seg(folder / "SEG.DAT");
+    FieldReader seg = OpenDataFile(folder, "SEG.DAT");
     for (int y = 1; y <= kYears; ++y) {
       for (int m = 1; m <= 12; ++m) termDays[y][m] = ReadInRange(seg, 1, 31);
     }
   }
   std::array<CyclePosition, kCyclePositions + 1> sixtyCycle{};
   {
-    FieldReader sixty(folder / "SIXTY.DAT");
+    FieldReader sixty = OpenDataFile(folder, "SIXTY.DAT");
     for (int p = 1; p <= kCyclePositions; ++p) {
       sixtyCycle[p].stem = ReadInRange(sixty, 1, 10);
       sixtyCycle[p].branch = ReadInRange(sixty, 1, 12);
@@ -93,7 +93,7 @@ Pillars ComputePillars(const std::filesystem::path& folder, int year, int month,
 
   std::array<std::array<TermTime, 13>, kYears + 1> termTimes{};
   {
-    FieldReader big1(folder / "BIG1.DAT");
+    FieldReader big1 = OpenDataFile(folder, "BIG1.DAT");
     for (int y = 1; y <= kYears; ++y) {
       for (int m = 1; m <= 12; ++m) {
         termTimes[y][m].hour = ReadInRange(big1, 0, 23);
@@ -118,7 +118,7 @@ Pillars ComputePillars(const std::filesystem::path& folder, int year, int month,
 
   std::array<int, kYears + 1> yearDayOffsets{};
   {
-    FieldReader endDay(folder / "END_DAY.DAT");
+    FieldReader endDay = OpenDataFile(folder, "END_DAY.DAT");
     for (int y = 1; y <= kYears; ++y) yearDayOffsets[y] = ReadInRange(endDay, 0, 60);
   }
 
