@@ -38,25 +38,25 @@ constexpr Twips FormArea = {60, 285, 11880, 8190};
 
 enum class Face { Ming, NewMing, Kai };
 
-struct FontSpec {
+struct FontChoice {
   Face face;
   double points;
 };
 
-constexpr FontSpec Ming9 = {Face::Ming, 9};
-constexpr FontSpec Ming975 = {Face::Ming, 9.75};
-constexpr FontSpec WindowFont = {Face::Ming, 11.25};
+constexpr FontChoice Ming9 = {Face::Ming, 9};
+constexpr FontChoice Ming975 = {Face::Ming, 9.75};
+constexpr FontChoice WindowFont = {Face::Ming, 11.25};
 
 constexpr std::string_view Caption = "Quorvel  六爻卦程式";
 constexpr std::string_view DefaultSaveName = "NOW";
 constexpr std::string_view SaveNameMessage = "本卦系統內定檔名為:   NOW";
 constexpr std::string_view CommitButtonCaption = "按鈕啟動";
 
-struct LineListSpec {
+struct LineListControl {
   std::string_view labelName, labelCaption, listName;
   int labelLeft, listLeft;
 };
-constexpr std::array<LineListSpec, 6> LineListSpecs = {{
+constexpr std::array<LineListControl, 6> LineListControls = {{
     {"Label1", "初爻", "初爻", 360, 720},
     {"Label2", "二爻", "二爻", 1920, 2280},
     {"Label3", "三爻", "三爻", 3480, 3840},
@@ -66,12 +66,12 @@ constexpr std::array<LineListSpec, 6> LineListSpecs = {{
 }};
 constexpr int LineRowTop = 6360;
 
-struct OptionSpec {
+struct OptionControl {
   std::string_view name, caption;
   Twips place;
 };
 // Option1 … Option6 lie on the window; Option7 inside Frame1.
-constexpr std::array<OptionSpec, 7> OptionSpecs = {{
+constexpr std::array<OptionControl, 7> OptionControls = {{
     {"Option1", "當前時間", {1320, 5760, 1215, 375}},
     {"Option2", "自行輸入時間", {2760, 5760, 1575, 375}},
     {"Option3", "檔案輸入", {4560, 5760, 1215, 375}},
@@ -81,13 +81,13 @@ constexpr std::array<OptionSpec, 7> OptionSpecs = {{
     {"Option7", "電腦取卦", {7440, 120, 1215, 375}},
 }};
 
-struct PillarListSpec {
+struct PillarListControl {
   std::string_view name;
   int left;
   bool isBranch;
   bool startsWithFirstItem;  // shows "子" until changed
 };
-constexpr std::array<PillarListSpec, 8> PillarListSpecs = {{
+constexpr std::array<PillarListControl, 8> PillarListControls = {{
     {"古年干", 360, false, false},
     {"古年支", 960, true, false},
     {"古月干", 1800, false, false},
@@ -98,11 +98,11 @@ constexpr std::array<PillarListSpec, 8> PillarListSpecs = {{
     {"古時支", 5280, true, false},
 }};
 
-struct DateListSpec {
+struct DateListControl {
   std::string_view name, initialText;
   int left, width, firstItem, lastItem;  // numeric items; the year list has its own
 };
-constexpr std::array<DateListSpec, 5> DateListSpecs = {{
+constexpr std::array<DateListControl, 5> DateListControls = {{
     {"曆年", "民國/西元", 360, 1335, 0, -1},
     {"曆月", "月", 1800, 735, 1, 12},
     {"曆日", "日", 2640, 735, 1, 31},
@@ -118,9 +118,9 @@ std::string S(const QString& text) {
   return text.toStdString();
 }
 
-QFont FontOf(FontSpec spec) {
+QFont FontOf(FontChoice choice) {
   QFont font;
-  switch (spec.face) {
+  switch (choice.face) {
     case Face::Ming:
       font.setFamilies({QStringLiteral("細明體"), QStringLiteral("AR PL UMing TW")});
       break;
@@ -131,7 +131,7 @@ QFont FontOf(FontSpec spec) {
       font.setFamilies({QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW")});
       break;
   }
-  font.setPointSizeF(spec.points);
+  font.setPointSizeF(choice.points);
   return font;
 }
 
@@ -257,11 +257,11 @@ void Form1::BuildControls() {
       "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
       " left: 6px; padding: 0 2px; background: white; }"));
 
-  for (std::size_t i = 0; i < OptionSpecs.size(); ++i) {
-    const OptionSpec& spec = OptionSpecs[i];
+  for (std::size_t i = 0; i < OptionControls.size(); ++i) {
+    const OptionControl& control = OptionControls[i];
     QWidget* container = i == 6 ? static_cast<QWidget*>(frame1_) : this;
-    auto* option = new QRadioButton(Q(spec.caption), container);
-    place(option, spec.name, spec.place);
+    auto* option = new QRadioButton(Q(control.caption), container);
+    place(option, control.name, control.place);
     option->setFont(FontOf(Ming9));
     options_[i + 1] = option;
   }
@@ -270,23 +270,23 @@ void Form1::BuildControls() {
 
   QStringList lineItems;
   for (std::string_view item : LineItems) lineItems << Q(item);
-  for (std::size_t i = 0; i < LineListSpecs.size(); ++i) {
-    const LineListSpec& spec = LineListSpecs[i];
-    auto* label = new QLabel(Q(spec.labelCaption), this);
-    place(label, spec.labelName, {spec.labelLeft, LineRowTop, 375, 255});
+  for (std::size_t i = 0; i < LineListControls.size(); ++i) {
+    const LineListControl& control = LineListControls[i];
+    auto* label = new QLabel(Q(control.labelCaption), this);
+    place(label, control.labelName, {control.labelLeft, LineRowTop, 375, 255});
     label->setFont(FontOf(Ming9));
     SetBackground(label, i == 0 ? QColor(Qt::white) : palette().color(QPalette::Base));
     labels_[i + 1] = label;
 
     QComboBox* list = MakeEditableList(this);
-    place(list, spec.listName, {spec.listLeft, LineRowTop, 975, 300});
+    place(list, control.listName, {control.listLeft, LineRowTop, 975, 300});
     list->setFont(FontOf(Ming9));
     list->addItems(lineItems);
     list->setCurrentIndex(0);
     lineLists_[i + 1] = list;
   }
 
-  auto makeButton = [&](std::string_view name, Twips at, FontSpec font) {
+  auto makeButton = [&](std::string_view name, Twips at, FontChoice font) {
     auto* button = new QPushButton(Q(CommitButtonCaption), this);
     place(button, name, at);
     button->setFont(FontOf(font));
@@ -303,12 +303,12 @@ void Form1::BuildControls() {
   QStringList stemItems, branchItems;
   for (std::size_t i = 1; i < StemNames.size(); ++i) stemItems << Q(StemNames[i]);
   for (std::size_t i = 1; i < BranchNames.size(); ++i) branchItems << Q(BranchNames[i]);
-  for (std::size_t i = 0; i < PillarListSpecs.size(); ++i) {
-    const PillarListSpec& spec = PillarListSpecs[i];
+  for (std::size_t i = 0; i < PillarListControls.size(); ++i) {
+    const PillarListControl& control = PillarListControls[i];
     QComboBox* list = MakeEditableList(this);
-    place(list, spec.name, {spec.left, 7080, 615, 345});
-    list->addItems(spec.isBranch ? branchItems : stemItems);
-    list->setCurrentIndex(spec.startsWithFirstItem ? 0 : -1);
+    place(list, control.name, {control.left, 7080, 615, 345});
+    list->addItems(control.isBranch ? branchItems : stemItems);
+    list->setCurrentIndex(control.startsWithFirstItem ? 0 : -1);
     pillarLists_[i] = list;
   }
 
@@ -331,20 +331,20 @@ void Form1::BuildControls() {
 
   QStringList yearItems;
   for (const std::string& item : YearItems()) yearItems << QString::fromStdString(item);
-  for (std::size_t i = 0; i < DateListSpecs.size(); ++i) {
-    const DateListSpec& spec = DateListSpecs[i];
+  for (std::size_t i = 0; i < DateListControls.size(); ++i) {
+    const DateListControl& control = DateListControls[i];
     QComboBox* list = MakeEditableList(this);
-    place(list, spec.name, {spec.left, 7560, spec.width, 315});
+    place(list, control.name, {control.left, 7560, control.width, 315});
     list->setFont(FontOf(Ming975));
     if (i == 0) {
       list->addItems(yearItems);
     } else {
-      for (int item = spec.firstItem; item <= spec.lastItem; ++item) {
+      for (int item = control.firstItem; item <= control.lastItem; ++item) {
         list->addItem(QString::number(item));
       }
     }
     list->setCurrentIndex(-1);
-    list->setEditText(Q(spec.initialText));
+    list->setEditText(Q(control.initialText));
     dateLists_[i] = list;
   }
 
@@ -577,10 +577,10 @@ void Form1::CommitTypedPillars() {
   HandlerScope scope(handlersRunning_);
   std::array<int*, 8> indices = {&record_.古Y1, &record_.古Y2, &record_.古M1, &record_.古M2,
                                  &record_.古D1, &record_.古D2, &record_.古H1, nullptr};
-  for (std::size_t i = 0; i < PillarListSpecs.size(); ++i) {
+  for (std::size_t i = 0; i < PillarListControls.size(); ++i) {
     const std::string text = S(pillarLists_[i]->currentText());
     const std::optional<int> index =
-        PillarListSpecs[i].isBranch ? BranchIndexOfItem(text) : StemIndexOfItem(text);
+        PillarListControls[i].isBranch ? BranchIndexOfItem(text) : StemIndexOfItem(text);
     if (!index) continue;
     if (indices[i] != nullptr) {
       *indices[i] = *index;
