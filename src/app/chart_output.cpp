@@ -14,7 +14,7 @@ void AppendShortest(std::string& out, double value) {
 
 }  // namespace
 
-std::string FormatAsTsv(const ChartSurface& surface) {
+std::string FormatAsTsv(const ChartSurface& surface, const std::string& closingMessage) {
   std::string out;
   for (const Placement& placement : surface.Placements()) {
     if (placement.atPen) {
@@ -28,6 +28,7 @@ std::string FormatAsTsv(const ChartSurface& surface) {
     out += placement.text;
     out += '\n';
   }
+  if (!closingMessage.empty()) out += "MSG\t\t" + closingMessage + "\n";
   return out;
 }
 

@@ -124,8 +124,7 @@ int RunChart(const std::vector<std::string>& args, const std::filesystem::path& 
   std::string output;
   switch (command.format) {
     case ChartFormat::Tsv:
-      output = FormatAsTsv(surface);
-      if (!message.empty()) output += "MSG\t\t" + message + "\n";
+      output = FormatAsTsv(surface, message);
       break;
     case ChartFormat::Text:
       output = LayOutAsText(surface);

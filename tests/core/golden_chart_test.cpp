@@ -26,19 +26,22 @@ std::string ReadFile(const std::filesystem::path& path) {
   return contents.str();
 }
 
+// The chart as quorvel-chart prints it, closing message included.
+std::string RunAsTsv(const CastRecord& record, RunEnvironment environment) {
+  std::string message;
+  environment.showMessage = [&](const std::string& text) { message = text; };
+  ChartSurface surface;
+  ChartRun(record, environment, surface);
+  return FormatAsTsv(surface, message);
+}
+
 std::string ChartOf(const GoldenCast& cast) {
   CastRecord record;
   ApplyTypedPillars(cast.pillars, record);
   ApplyLines(cast.lines, record);
-  std::string message;
   RunEnvironment environment;
   environment.typedPillarOptionSelected = true;
-  environment.showMessage = [&](const std::string& text) { message = text; };
-  ChartSurface surface;
-  ChartRun(record, environment, surface);
-  std::string tsv = FormatAsTsv(surface);
-  if (!message.empty()) tsv += "MSG\t\t" + message + "\n";
-  return tsv;
+  return RunAsTsv(record, environment);
 }
 
 // A cast whose moment comes from the calendar: the clock, a typed date or a record.
@@ -63,15 +66,9 @@ std::string ChartOf(const CalendarCast& cast) {
   }
   FieldValue* moment[] = {&record.Year, &record.Month, &record.Day, &record.Hour, &record.Minute};
   for (int i = 0; i < 5; ++i) *moment[i] = FieldValue::Number(cast.moment[i]);
-  std::string message;
   RunEnvironment environment;
   environment.programFolder = QUORVEL_PROGRAM_DIR;
-  environment.showMessage = [&](const std::string& text) { message = text; };
-  ChartSurface surface;
-  ChartRun(record, environment, surface);
-  std::string tsv = FormatAsTsv(surface);
-  if (!message.empty()) tsv += "MSG\t\t" + message + "\n";
-  return tsv;
+  return RunAsTsv(record, environment);
 }
 
 void CompareWithGolden(const std::string& name, const std::string& actual) {
