@@ -28,7 +28,11 @@ void TakeTypedPillars(const CastRecord& record, ChartRunState& state) {
 // A date field as the calendar takes it: a whole number.
 int WholeDateField(const FieldValue& field, std::string_view name) {
   const double value = field.AsNumber();
-  if (value != std::trunc(value) || std::fabs(value) > std::numeric_limits<int>::max() / 2) {
+  if (std::fabs(value) > std::numeric_limits<int>::max() / 2) {
+    throw QuorvelError("日期的" + std::string(name) + "「" + field.AsText() +
+                       "」超出曆法資料的範圍");
+  }
+  if (value != std::trunc(value)) {
     throw QuorvelError("日期的" + std::string(name) + "「" + field.AsText() + "」不是整數");
   }
   return static_cast<int>(value);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int FieldCount = 11;
+constexpr std::array<std::string_view, 5> DateFieldNames = {"年", "月", "日", "時", "分"};
+
+// Room for the temporary file's name ("." name ".123456.tmp") within the
+// 255 bytes a file name may have.
+constexpr std::size_t MaxNameBytes = 240;
 
 // The program's own files in its folder: a record saved under one of these
 // names would destroy calendar data or the program itself.
@@ -60,10 +66,30 @@ std::string SystemReason(int error) {
   }
 }
 
+// Plain digits, never an exponent: the reader takes "1e+20" for a text, so
+// only this form loads back as the same number.
+std::string RecordNumberText(double value) {
+  std::array<char, 400> buffer;  // the longest fixed form of a double is under 340
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return PlainNumberText(value);
+  return std::string(buffer.data(), result.ptr);
+}
+
 std::string SignedNumberText(double value) {
   std::string text(1, value < 0 ? '-' : ' ');
-  text += PlainNumberText(std::fabs(value));
+  text += RecordNumberText(std::fabs(value));
   return text;
+}
+
+// A damaged field, cut so that the message stays readable; the cut never
+// splits a UTF-8 character.
+std::string QuotedField(const std::string& text) {
+  constexpr std::size_t MaxBytes = 40;
+  if (text.size() <= MaxBytes) return Quoted(text);
+  std::size_t cut = MaxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return Quoted(text.substr(0, cut) + "…");
 }
 
 // A file created next to the target, removed again unless it was renamed.
@@ -121,6 +147,10 @@ class TemporaryFile {
 
 void CheckRecordName(std::string_view name) {
   if (name.empty()) throw QuorvelError("沒有輸入檔名。");
+  if (name.size() > MaxNameBytes) {
+    throw QuorvelError("檔名太長：最多 " + std::to_string(MaxNameBytes) +
+                       " 個位元組（約 80 個中文字），請輸入較短的檔名。");
+  }
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7f) throw QuorvelError("檔名含有控制字元，請重新輸入。");
   }
@@ -146,7 +176,8 @@ std::string CastRecordLine(const CastRecord& record) {
     line += ',';
   }
   for (int i = 1; i <= 6; ++i) {
-    line += record.Line(i).AsText();
+    const FieldValue& value = record.Line(i);
+    line += value.IsNumber() ? RecordNumberText(value.AsNumber()) : value.AsText();
     line += i < 6 ? "," : "\r\n";
   }
   return line;
@@ -189,6 +220,15 @@ void ReadCastRecord(CastRecord& record, const fs::path& programFolder, std::stri
                          " 個欄位，應有 11 個；檔案可能不完整。");
     }
     fields[static_cast<std::size_t>(i)] = std::move(*field);
+  }
+  // The date is always saved as numbers: a text there is damage, and reading
+  // its leading number would draw a moment the file does not hold.
+  for (std::size_t i = 0; i < DateFieldNames.size(); ++i) {
+    if (!fields[i].IsNumber()) {
+      throw QuorvelError("卦例檔" + Quoted(name) + "第 " + std::to_string(i + 1) + " 個欄位（" +
+                         std::string(DateFieldNames[i]) + "）" + QuotedField(fields[i].AsText()) +
+                         "不是數字；檔案可能已損壞。");
+    }
   }
   record.Year = fields[0];
   record.Month = fields[1];

@@ -12,7 +12,7 @@
 namespace quorvel {
 
 // Throws QuorvelError with the reason when the name is no plain file name in
-// the program folder: empty, a path separator, "." or "..", a control
+// the program folder: empty, too long, a path separator, "." or "..", a control
 // character, or the name of one of the program's own files.
 void CheckRecordName(std::string_view name);
 
@@ -27,8 +27,8 @@ void WriteCastRecord(const CastRecord& record, const std::filesystem::path& prog
 
 // Reads the eleven fields of the named file into Year … Minute and the six
 // line values. All eleven are read before any is stored: a file that cannot be
-// read or ends early throws QuorvelError naming the file and leaves the record
-// unchanged. Anything after the eleventh field is not read.
+// read, ends early or holds no number in a date field throws QuorvelError
+// naming the file and leaves the record unchanged. Anything after the eleventh field is not read.
 void ReadCastRecord(CastRecord& record, const std::filesystem::path& programFolder,
                     std::string_view name);
 
