@@ -25,9 +25,13 @@ fs::path& ProgramFolder() {
   return folder;
 }
 
+// Streams, not fs::copy_file: libFuzzer's timer signal interrupts the
+// latter's system call, which it does not retry.
 void CopyDataFile(const char* name) {
-  fs::copy_file(fs::path(QUORVEL_DATA_DIR) / name, ProgramFolder() / name,
-                fs::copy_options::overwrite_existing);
+  std::ifstream in(fs::path(QUORVEL_DATA_DIR) / name, std::ios::binary);
+  std::ofstream out(ProgramFolder() / name, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+  if (!in || !out) std::abort();
 }
 
 }  // namespace
