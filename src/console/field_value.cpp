@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace quorvel {
@@ -41,6 +42,17 @@ double LeadingNumber(std::string_view text) {
   if (first != last && *first == '+') ++first;
   double value = 0;
   const auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Past what a double holds: a number too large for every range, not 0
+    // (which would pass as hour or minute 0); too small, it is 0.
+    const bool negative = *first == '-';
+    const std::string_view whole(first, static_cast<std::size_t>(last - first));
+    const bool tooLarge =
+        whole.substr(0, whole.find('.')).find_first_of("123456789") != std::string_view::npos;
+    if (!tooLarge) return negative ? -0.0 : 0.0;
+    const double infinity = std::numeric_limits<double>::infinity();
+    return negative ? -infinity : infinity;
+  }
   if (result.ec != std::errc()) return 0;
   return value;
 }

@@ -12,7 +12,8 @@ namespace quorvel {
 
 // The number at the start of a text. Blanks, tabs and line feeds anywhere are
 // ignored; a sign, digits and one decimal point are read up to the first
-// character that cannot continue the number. "94 (2005)" gives 94, "月" 0.
+// character that cannot continue the number. "94 (2005)" gives 94, "月" 0; a
+// number too large for a double gives infinity.
 double LeadingNumber(std::string_view text);
 
 // True when the whole text (blanks around it aside) is a decimal number, the
