@@ -118,6 +118,8 @@ bool FieldValue::Equals(std::string_view code) const {
 }
 
 std::string PlainNumberText(double value) {
+  // A typed number too large for a double is shown to the user as such.
+  if (std::isinf(value)) return value > 0 ? "無限大" : "負無限大";
   if (value == std::trunc(value) && std::fabs(value) < 1e15) {
     return std::to_string(static_cast<long long>(value));
   }

@@ -43,6 +43,9 @@ TEST(FieldValue, EmptyNumberAndTextReadAsTheFormHoldsThem) {
   EXPECT_FALSE(FieldValue::Text("2.0").Equals("2"));
   EXPECT_EQ(FieldValue::Text("2.0").AsNumber(), 2);
   EXPECT_EQ(FieldValue::Text("月").AsNumber(), 0);
+  EXPECT_EQ(PlainNumberText(94), "94");
+  EXPECT_EQ(PlainNumberText(-0.5), "-0.5");
+  EXPECT_EQ(PlainNumberText(LeadingNumber(std::string(400, '9'))), "無限大");
 }
 
 TEST(NumberRules, NumberSignedAndLastTwo) {

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ProgramFolder() = fs::temp_directory_path() / ("quorvel-fuzz-run-" + std::to_string(getpid()));
   fs::create_directories(ProgramFolder());
   for (const char* name : DataFiles) CopyDataFile(name);
+  std::atexit([] { fs::remove_all(ProgramFolder()); });
   return 0;
 }
 

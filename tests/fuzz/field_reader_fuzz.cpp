@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) numbers.NextWholeNumber();
   } catch (const quorvel::QuorvelError&) {
   }
+  std::filesystem::remove(file);
   return 0;
 }
