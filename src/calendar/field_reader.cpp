@@ -20,16 +20,6 @@ bool IsLineEnd(char c) {
   return c == '\n' || c == '\r';
 }
 
-// Long or damaged fields are cut so that the message stays readable; the cut
-// never splits a UTF-8 character.
-std::string QuotedForMessage(const std::string& text) {
-  constexpr std::size_t kMaxBytes = 40;
-  if (text.size() <= kMaxBytes) return "「" + text + "」";
-  std::size_t cut = kMaxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return "「" + text.substr(0, cut) + "…」";
-}
-
 // The common case of the data files, read without the general number parser:
 // an optional sign and up to 15 digits, which a double holds exactly.
 bool ReadsPlainInteger(std::string_view text, double& value) {

@@ -82,16 +82,6 @@ std::string SignedNumberText(double value) {
   return text;
 }
 
-// A damaged field, cut so that the message stays readable; the cut never
-// splits a UTF-8 character.
-std::string QuotedField(const std::string& text) {
-  constexpr std::size_t MaxBytes = 40;
-  if (text.size() <= MaxBytes) return Quoted(text);
-  std::size_t cut = MaxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return Quoted(text.substr(0, cut) + "…");
-}
-
 // A file created next to the target, removed again unless it was renamed.
 class TemporaryFile {
  public:
@@ -226,8 +216,8 @@ void ReadCastRecord(CastRecord& record, const fs::path& programFolder, std::stri
   for (std::size_t i = 0; i < DateFieldNames.size(); ++i) {
     if (!fields[i].IsNumber()) {
       throw QuorvelError("卦例檔" + Quoted(name) + "第 " + std::to_string(i + 1) + " 個欄位（" +
-                         std::string(DateFieldNames[i]) + "）" + QuotedField(fields[i].AsText()) +
-                         "不是數字；檔案可能已損壞。");
+                         std::string(DateFieldNames[i]) + "）" +
+                         QuotedForMessage(fields[i].AsText()) + "不是數字；檔案可能已損壞。");
     }
   }
   record.Year = fields[0];
